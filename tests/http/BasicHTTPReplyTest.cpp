@@ -40,6 +40,9 @@ TEST(BasicHTTPReply, HeaderBlocksAndStatuses) {
       {"header split over packets",
        {Script().WaitForRequest().SendSplit("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", {27, 10}, 30).Close()},
        {"headers 200", "progress 3/3/3", "page "}, "abc"},
+      {"blank line split over packets",
+       {Script().WaitForRequest().SendSplit("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", {35, 1, 1, 1}, 30).Close()},
+       {"headers 200", "progress 3/3/3", "page "}, "abc", nullptr, EndLineIs("\r\n")},
       {"404", {Raw("HTTP/1.1 404 Not Found\r\nX-A: 1\r\n\r\ngone")}, {"protocol 404", "cancelled"}, std::nullopt,
        nullptr, [](Probe& p, ScriptedServer&) { EXPECT_EQ(p.headers->Get("X-A"), "1"); }},
       {"400", {Raw("HTTP/1.1 400 Bad\r\n\r\n")}, {"protocol 400", "cancelled"}},
@@ -63,6 +66,19 @@ TEST(BasicHTTPReply, HeaderBlocksAndStatuses) {
                        "Set-Cookie: far=1; domain=.other.example\r\nContent-Length: 0\r\n\r\n")},
        {"cookie id=1 127.0.0.1/docs", "headers 200", "page "}, std::nullopt,
        [](Probe& p, ScriptedServer& s) { p.http.Get(s.Url("/docs/a.html")); }},
+      // Without a domain, a cookie of www.example.com goes back to that host
+      // only, though its default domain is .example.com.
+      {"host-only cookie", {Raw("HTTP/1.1 200 OK\r\nSet-Cookie: s=1\r\nContent-Length: 0\r\n\r\n")},
+       {"cookie s=1 .example.com/", "headers 200", "page "}, std::nullopt,
+       [](Probe& p, ScriptedServer& s) {
+         p.http.SetProxy("127.0.0.1", s.Port(), "", "");
+         p.http.Get("http://www.example.com/");
+       },
+       [](Probe& p, ScriptedServer&) {
+         ASSERT_TRUE(p.cookie);
+         EXPECT_TRUE(p.cookie->Match("www.example.com", "/"));
+         EXPECT_FALSE(p.cookie->Match("shop.example.com", "/"));
+       }},
       {"refused connection", {}, {"tcp 102", "cancelled"}, std::nullopt,
        [](Probe& p, ScriptedServer&) { p.http.Get("http://127.0.0.1:" + std::to_string(testsupport::RefusedPort())); }},
   });
@@ -89,15 +105,22 @@ TEST(BasicHTTPReply, CredentialsAndRedirections) {
                                          "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n\r\nk=v"));
        }},
       {"relative, taken as the reply", {Script::Reply(302, "moved", {{"Location", "/x"}})},
-       {"headers 302", "redirect /x", "progress 5/5/5", "page "}, "moved",
+       {"headers 302", "redirect http://HOST/x", "progress 5/5/5", "page "}, "moved",
        Fetch([](Probe& p, ScriptedServer&) { p.redirectAnswer = true; })},
-      // Followed, "/x" is no usable URL; the old reply must not go on to a page.
+      // The redirecting reply's own body never becomes the page.
       {"relative, followed",
-       {Script().WaitForRequest().Send("HTTP/1.1 302 Found\r\nLocation: /x\r\nContent-Length: 9\r\n\r\nmov").Pause(100)
-            .Send("ed...").Close()},
-       {"headers 302", "redirect /x", "operror Bad URL! 1", "cancelled"}},
+       {Script().WaitForRequest().Send("HTTP/1.1 302 Found\r\nLocation: x\r\nContent-Length: 9\r\n\r\nmov").Pause(100)
+            .Send("ed...").Close(),
+        Script::Reply(200, "there")},
+       {"headers 302", "redirect http://HOST/a/x", "headers 200", "progress 5/5/5", "page "}, "there",
+       [](Probe& p, ScriptedServer& s) { p.http.Get(s.Url("/a/b")); },
+       [](Probe&, ScriptedServer& s) { EXPECT_EQ(RequestOf(s, 1), Head("GET /a/x")); }},
+      {"unusable target", {Script::Reply(302, "", {{"Location", "http://nodot/x"}})},
+       {"headers 302", "redirect http://nodot/x", "operror Bad URL! 1", "cancelled"}},
       {"another scheme", {Script::Reply(302, "", {{"Location", "ftp://host.example/x"}})},
        {"headers 302", "badredirect ftp://host.example/x", "cancelled"}},
+      {"another scheme without slashes", {Script::Reply(302, "", {{"Location", "javascript:alert(1)"}})},
+       {"headers 302", "badredirect javascript:alert(1)", "cancelled"}},
   });
 
   // An absolute one is followed with the method and the body form. A ";"
@@ -113,6 +136,88 @@ TEST(BasicHTTPReply, CredentialsAndRedirections) {
             (Events{"headers 301", "redirect " + server.Url("/next;v=1"), "headers 200", "progress 2/2/2", "page "}));
   EXPECT_EQ(RequestOf(server, 1),
             Head("POST /next;v=1", "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\na=1"));
+}
+
+// A relative Location names a place relative to the URL of the request that
+// got it; it is resolved before the owner hears of it, and followed.
+TEST(BasicHTTPReply, RelativeLocationsAreResolvedAndFollowed) {
+  // request path, Location, the URL the owner is told of, the next request line
+  const std::vector<std::vector<std::string>> cases = {
+      {"/a/b?q=1", "/next", "http://HOST/next", "GET /next"},
+      {"/a/b", "next", "http://HOST/a/next", "GET /a/next"},
+      {"/a/b/c", "../up?x=1#part", "http://HOST/a/up?x=1", "GET /a/up?x=1"},
+      {"/a/b?x", "?y", "http://HOST/a/b?y", "GET /a/b?y"},
+      {"/a/b", "//HOST/other", "http://HOST/other", "GET /other"},
+      {"/a", "HTTP://HOST/abs", "HTTP://HOST/abs", "GET /abs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[1]);
+    ScriptedServer server;
+    const auto local = [&](const std::string& s) { return fw::ReplaceAll(s, "HOST", server.HostPort()); };
+    server.Enqueue(Script::Reply(302, "", {{"Location", local(c[1])}}));
+    server.Enqueue(Script::Reply(200, "ok"));
+    Probe p;
+    p.http.Get(server.Url(c[0]));
+    ASSERT_TRUE(p.WaitEnd());
+    EXPECT_EQ(p.Flow(), (Events{"headers 302", "redirect " + local(c[2]), "headers 200", "progress 2/2/2", "page "}));
+    EXPECT_EQ(RequestOf(server, 1), Head(c[3]));
+  }
+}
+
+// Twenty redirections are followed in one transfer; the twenty-first ends it.
+// Each new transfer counts afresh.
+TEST(BasicHTTPReply, RedirectionsAreFollowedTwentyTimesAtMost) {
+  ScriptedServer server;
+  const Script loop = Script::Reply(302, "", {{"Location", "/loop"}});
+  for (int transfer = 0; transfer < 2; ++transfer) {
+    for (int i = 0; i < 20; ++i) server.Enqueue(loop);
+    server.Enqueue(Script::Reply(200, "ok"));
+  }
+  Probe p;
+  Events twenty;
+  for (int i = 0; i < 20; ++i) twenty.insert(twenty.end(), {"headers 302", "redirect " + server.Url("/loop")});
+  Events expected = twenty;
+  expected.insert(expected.end(), {"headers 200", "progress 2/2/2", "page "});
+  for (int transfer = 0; transfer < 2; ++transfer) {
+    p.events.clear();
+    p.http.Get(server.Url("/"));
+    ASSERT_TRUE(p.WaitEnd());
+    EXPECT_EQ(p.Flow(), expected);
+  }
+  EXPECT_EQ(server.ConnectionCount(), 42);
+
+  server.SetDefaultScript(loop);
+  p.events.clear();
+  p.http.Get(server.Url("/"));
+  ASSERT_TRUE(p.WaitEnd());
+  expected = twenty;
+  expected.insert(expected.end(), {"headers 302", "redirect " + server.Url("/loop"), "operror Too many redirects! 1",
+                                   "cancelled"});
+  EXPECT_EQ(p.Flow(), expected);
+  EXPECT_EQ(server.ConnectionCount(), 42 + 21);
+}
+
+// A form sent with POST goes again with the redirected request, except
+// after "303 See Other", which is fetched with GET and no body.
+TEST(BasicHTTPReply, SeeOtherContinuesWithGetAndNoBody) {
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n\r\na=1";
+  const std::pair<int, std::string> cases[] = {
+      {301, Head("POST /done", form)}, {302, Head("POST /done", form)}, {303, Head("GET /done")},
+      {307, Head("POST /done", form)}, {308, Head("POST /done", form)},
+  };
+  for (const auto& [code, second] : cases) {
+    SCOPED_TRACE(code);
+    ScriptedServer server;
+    server.Enqueue(Script::Reply(code, "", {{"Location", "/done"}}));
+    server.Enqueue(Script::Reply(200, "ok"));
+    Probe p;
+    p.http.SetForm({"", "a"}, {"", "1"}, true);
+    p.http.Get(server.Url("/form"));
+    ASSERT_TRUE(p.WaitEnd());
+    EXPECT_EQ(p.Last(), "page ");
+    EXPECT_EQ(RequestOf(server, 0), Head("POST /form", form));
+    EXPECT_EQ(RequestOf(server, 1), second);
+  }
 }
 
 TEST(BasicHTTPReply, FilesResumeAndGrab) {
