@@ -142,7 +142,8 @@ BENCHMARK(BM_SetForm)->Apply([](auto* b) { parsebench::Sizes(b, 10000); });
 void BM_ParseURL(benchmark::State& state) {
   std::string path;
   while (static_cast<long>(path.size()) < state.range(0)) path += "forecast/day%201/";
-  const std::string url = "http://user:secret@127.0.0.1:8080/" + path + "?location=Naseby,%20Otago&units=metric";
+  const std::string url =
+      "http://user:secret@127.0.0.1:8080/" + path + "?location=Naseby,%20Otago&units=metric";
   BasicHTTP http;
   bool ok = false;
   for (auto _ : state) {
