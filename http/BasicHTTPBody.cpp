@@ -2,6 +2,7 @@
 // chunked transfer coding.
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -128,8 +129,17 @@ bool BasicHTTP::CloseFile() {
 }
 
 void BasicHTTP::FinishFile() {
-  ++epoch_;  // the request is over, whatever the handlers do next
   CloseFile();
+  // An empty body wrote nothing, but the download still ends with its file:
+  // the old one is gone, and the handlers are about to be told it arrived.
+  if (Mode == 1 && File && !File->Exists()) {
+    const std::unique_ptr<fw::TextOutputStream> out = File->AppendToTextFile();
+    if (!out || !out->Close()) {
+      Cancel();
+      return Fail("Unable to write to file!", false);
+    }
+  }
+  ++epoch_;  // the request is over, whatever the handlers do next
   std::uint64_t epoch = epoch_;
   Raise(ProgressChange, std::string("Download Complete!"));
   if (epoch != epoch_) return;

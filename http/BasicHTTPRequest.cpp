@@ -76,21 +76,28 @@ bool BasicHTTP::ParseURL(const std::string& url) {
   Pass.clear();
 
   if (StartsWith(u, "http://")) u = fw::Mid(u, 8);
-  if (StartsWith(u, "ftp://")) u = fw::Mid(u, 7);
+  const bool ftp = StartsWith(u, "ftp://");
+  if (ftp) u = fw::Mid(u, 7);
+  // A fragment names a place inside the reply and is the reader's alone: a
+  // server or proxy would take it for part of the path.
+  u = u.substr(0, u.find('#'));
 
+  // The host part ends at the path or, when the URL has none, at the query.
+  std::size_t hostEnd = u.find_first_of("/?");
   // Credentials belong to the host part only: an "@" further on is part of
-  // the path, even when the host carries a port.
+  // the path or query, even when the host carries a port.
   const std::size_t at = u.find('@');
-  if (at != std::string::npos && at < u.find('/')) {
+  if (at != std::string::npos && at < hostEnd) {
     const std::string c = u.substr(0, at);
     if (c.find(':') != std::string::npos) {
       User = GetBefore(c, ":");
       Pass = GetAfter(c, ":");
       u = u.substr(at + 1);
+      hostEnd = u.find_first_of("/?");
     }
   }
 
-  const std::string h = fw::NthField(u, "/", 1);
+  const std::string h = u.substr(0, hostEnd);
   if (h.find(':') != std::string::npos) {
     ServerAddress = GetBefore(h, ":");
     ServerPort = fw::ToInt32(fw::Val(GetAfter(h, ":")));
@@ -99,9 +106,9 @@ bool BasicHTTP::ParseURL(const std::string& url) {
     ServerPort = 80;
   }
 
-  const std::size_t slash = u.find('/');
-  ServerPath = "/" + (slash == std::string::npos ? std::string() : u.substr(slash + 1));
-  ServerPath = URLEncode(ServerPath, true, true);
+  std::string rest;
+  if (hostEnd != std::string::npos) rest = u.substr(u[hostEnd] == '/' ? hostEnd + 1 : hostEnd);
+  ServerPath = URLEncode("/" + rest, true, true);
 
   if (ServerAddress.find('.') == std::string::npos || ServerPort < 1 || HasControlOrBlank(ServerAddress)) {
     Fail(kBadURL, true);
@@ -133,11 +140,12 @@ bool BasicHTTP::ParseURL(const std::string& url) {
   } else {
     Address = ProxyAddress;
     Port = ProxyPort;
-    std::string absolute = OriginalURL;
-    if (!StartsWith(absolute, "http://") && !StartsWith(absolute, "ftp://")) absolute = "http://" + absolute;
-    // Encoded like a direct path: a valid URL passes unchanged, while a raw
-    // blank or line end can no longer break the request line.
-    Path = URLEncode(absolute, true, true);
+    // Built from the parts rather than taken as written: the credentials go
+    // in the "Authorization" header only (a proxy logs its request lines),
+    // and a query right after the port gets its "/" (some proxies drop the
+    // query otherwise). Encoded like the path, so that a raw blank or line
+    // end in the port cannot break the request line.
+    Path = std::string(ftp ? "ftp://" : "http://") + URLEncode(h, true, true) + ServerPath;
   }
   return true;
 }
@@ -228,7 +236,14 @@ void BasicHTTP::Authorize(const std::string& user, const std::string& password) 
 
 void BasicHTTP::SendRequest() {
   if (!FormData.empty() && !SendFormAfter) {
-    Path += "?" + FormData;
+    // A path that already holds a query takes the form as more of its pairs.
+    const std::size_t query = Path.find('?');
+    if (query == std::string::npos) {
+      Path += "?";
+    } else if (query + 1 < Path.size() && Path.back() != '&') {
+      Path += "&";
+    }
+    Path += FormData;
     FormData.clear();
   }
   const std::string requestLine = Command + " " + Path + " HTTP/1.1" + CRLF;

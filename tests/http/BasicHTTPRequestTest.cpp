@@ -44,12 +44,6 @@ TEST(BasicHTTPRequest, RequestBytes) {
           },
           "GET / HTTP/1.1\r\nUser-Agent: abc/3.0\r\nHost: HOST\r\nConnection: close\r\n\r\n"),
       Sends(
-          "query form after an existing query", "http://HOST/s?x=1",
-          [](Probe& p) {
-            p.http.SetForm({"", "q", "n"}, {"", "a b", "1+1"}, false);
-          },
-          Head("GET /s?x=1?q=a+b&n=1%2B1")),
-      Sends(
           "body form", "http://HOST/f",
           [](Probe& p) {
             p.http.SetForm({"", "name", "city"}, {"", "Zo\xC3\xAB", "a&b=c"}, true);
@@ -85,6 +79,50 @@ TEST(BasicHTTPRequest, RequestBytes) {
          EXPECT_FALSE(Temp("old.bin").Exists());
        }},
   });
+}
+
+// What real servers and proxies read: no fragment, no credentials in a
+// proxy's request line, one query with a path before it; and a download of
+// an empty body still ends with its (empty) file.
+TEST(BasicHTTPRequest, AsServersAndProxiesReadIt) {
+  // URL ("PROXY" first: the loopback server is the proxy), redirect target,
+  // query form, request line
+  const std::tuple<std::string, std::string, bool, std::string> rows[] = {
+      {"http://HOST/final#top", "", false, "GET /final"},
+      {"http://HOST/", "http://HOST/next#s", false, "GET /next"},
+      {"PROXYhttp://u:p@example.com/x#top", "", false, "GET http://example.com/x"},
+      {"http://HOST/s?x=1", "", true, "GET /s?x=1&q=a+b"},
+      {"http://HOST?r=1", "", false, "GET /?r=1"},
+      {"PROXYhttp://example.com:8080?r=1", "", false, "GET http://example.com:8080/?r=1"},
+  };
+  for (const auto& [url, location, form, line] : rows) {
+    ScriptedServer s;
+    const auto here = [&](std::string u) {
+      return fw::ReplaceAll(fw::Replace(u, "PROXY", ""), "HOST", s.HostPort());
+    };
+    if (!location.empty()) s.Enqueue(Script::Reply(302, "", {{"Location", here(location)}}));
+    s.Enqueue(Script::Reply(200, ""));
+    Probe p;
+    if (url.starts_with("PROXY")) p.http.SetProxy("127.0.0.1", s.Port(), "", "");
+    if (form) p.http.SetForm({"", "q"}, {"", "a b"}, false);
+    p.http.Get(here(url));
+    ASSERT_TRUE(p.WaitEnd()) << url;
+    const std::string sent = RequestOf(s, location.empty() ? 0 : 1);
+    EXPECT_EQ(sent.substr(0, sent.find(" HTTP/1.1\r\n")), line) << url;
+    EXPECT_EQ(sent.find("\r\nAuthorization: Basic dTpw\r\n") != std::string::npos,
+              url.find("u:p@") != std::string::npos);
+  }
+  for (const Script& empty :
+       {Script::Reply(200, ""), Script::ReplyNoLength(200, ""),
+        Script().WaitForRequest().Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")}) {
+    ScriptedServer s;
+    s.Enqueue(empty);
+    Probe p;
+    p.http.Download(s.Url("/"), Temp("e.bin", "old"));
+    ASSERT_TRUE(p.WaitEnd());
+    EXPECT_EQ(p.Last(), "file ");
+    EXPECT_EQ(ReadFile(Temp("e.bin")), "");
+  }
 }
 
 TEST(BasicHTTPRequest, ProxyGetsTheAbsoluteURLAndHostNamesTheServer) {
