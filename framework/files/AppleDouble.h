@@ -24,7 +24,7 @@ struct AppleDoubleEntry {
 };
 
 struct AppleDouble {
-  // Kept as read: Mac tools put their own mark here and look for it again.
+  // As read; a companion is written with macOS's mark (Companion.h).
   std::array<char, 16> filler{};
   std::vector<AppleDoubleEntry> entries;
 

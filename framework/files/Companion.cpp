@@ -1,6 +1,8 @@
 #include "framework/files/Companion.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "framework/files/FileAccess.h"
@@ -15,6 +17,9 @@ namespace {
 // Resource forks top out near 16 MB (3-byte data offsets); anything much
 // larger is not a companion we wrote and is not worth loading.
 constexpr std::uint64_t kCompanionLimit = 256ull * 1024 * 1024;
+
+constexpr std::string_view kMacFiller = "Mac OS X        ";
+static_assert(kMacFiller.size() == 16);
 
 }  // namespace
 
@@ -49,9 +54,17 @@ Companion ReadCompanion(const std::string& itemPath) {
   return result;
 }
 
-bool WriteCompanion(const std::string& itemPath, const AppleDouble& content) {
+bool InWrittenForm(const AppleDouble& content) {
+  return std::equal(content.filler.begin(), content.filler.end(), kMacFiller.begin()) &&
+         content.Find(kEntryFinderInfo) != nullptr && content.Find(kEntryResourceFork) != nullptr;
+}
+
+bool WriteCompanion(const std::string& itemPath, AppleDouble content) {
   const std::string path = CompanionPath(itemPath);
   if (path.empty()) return false;
+  std::copy(kMacFiller.begin(), kMacFiller.end(), content.filler.begin());
+  if (!content.Find(kEntryFinderInfo)) content.Set(kEntryFinderInfo, std::string(kFinderInfoSize, '\0'));
+  if (!content.Find(kEntryResourceFork)) content.Set(kEntryResourceFork, {});
   const std::optional<std::string> bytes = SerializeAppleDouble(content);
   if (!bytes) return false;
   return ReplaceFile(path, *bytes);

@@ -23,8 +23,13 @@ struct Companion {
 // The companion's path for an item; empty when the item cannot have one.
 std::string CompanionPath(const std::string& itemPath);
 Companion ReadCompanion(const std::string& itemPath);
+// Whether the companion already has the form WriteCompanion gives it.
+bool InWrittenForm(const AppleDouble& content);
 // Replaces the companion as a whole (through a temporary file, flushed to
-// the disk and renamed over it, so a failed write leaves the old one).
-bool WriteCompanion(const std::string& itemPath, const AppleDouble& content);
+// the disk and renamed over it, so a failed write leaves the old one). It is
+// written as macOS writes it: with macOS's filler, and with both the Finder
+// info and the resource fork (empty when the item has none), because Samba
+// takes the Finder info from no other companion.
+bool WriteCompanion(const std::string& itemPath, AppleDouble content);
 
 }  // namespace fw::detail

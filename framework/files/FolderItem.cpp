@@ -42,13 +42,17 @@ void ChangeFinderInfo(const std::string& path, Change change) {
   if (const std::string* entry = companion.content.Find(detail::kEntryFinderInfo)) info = *entry;
   if (info.size() < detail::kFinderInfoSize) info.resize(detail::kFinderInfoSize, '\0');
   change(info);
-  // Already so: a save that stamps its file again leaves the companion alone.
+  // Already so: a save that stamps its file again leaves the companion alone,
+  // unless it was written before companions took macOS's form.
   const std::string* stored = companion.content.Find(detail::kEntryFinderInfo);
-  if (companion.state == detail::CompanionState::Read && stored != nullptr && *stored == info) return;
+  if (companion.state == detail::CompanionState::Read && stored != nullptr && *stored == info &&
+      detail::InWrittenForm(companion.content)) {
+    return;
+  }
   const bool blank = std::all_of(info.begin(), info.end(), [](char c) { return c == '\0'; });
   if (blank && companion.state == detail::CompanionState::Missing) return;  // nothing to keep
   companion.content.Set(detail::kEntryFinderInfo, std::move(info));
-  detail::WriteCompanion(path, companion.content);
+  detail::WriteCompanion(path, std::move(companion.content));
 }
 
 std::string Code(const FinderInfo& info, std::size_t at) {

@@ -10,6 +10,9 @@ struct Resource {
   std::int16_t id = 0;
   std::string name;
   std::string data;
+  // Set by the program that made the resource (preload, protected, ...);
+  // kept as read.
+  std::uint8_t attributes = 0;
 };
 
 }  // namespace fw

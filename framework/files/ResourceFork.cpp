@@ -32,11 +32,17 @@ constexpr std::size_t kMaxNameLength = 255;
 
 std::string ResourceName(const std::string& name) { return name.substr(0, kMaxNameLength); }
 
+struct DecodedFork {
+  std::vector<Resource> resources;
+  std::string reserved;  // bytes 16-255, the system's and the program's own
+  std::uint16_t mapAttributes = 0;
+};
+
 // None when the bytes are not a sound fork: every offset is checked against
 // the part of the fork it must lie in.
-std::optional<std::vector<Resource>> DecodeFork(std::string_view fork) {
-  std::vector<Resource> resources;
-  if (fork.empty()) return resources;
+std::optional<DecodedFork> DecodeFork(std::string_view fork) {
+  DecodedFork decoded;
+  if (fork.empty()) return decoded;
   if (fork.size() < kForkHeaderSize) return std::nullopt;
   const std::uint64_t dataOffset = GetU32(fork, 0);
   const std::uint64_t mapOffset = GetU32(fork, 4);
@@ -48,6 +54,11 @@ std::optional<std::vector<Resource>> DecodeFork(std::string_view fork) {
   const std::string_view data = fork.substr(dataOffset, dataLength);
   const std::string_view map = fork.substr(mapOffset, mapLength);
   if (map.size() < kMapHeaderSize) return std::nullopt;
+  const std::uint64_t reservedEnd = std::min<std::uint64_t>({dataOffset, mapOffset, kDataStart});
+  if (reservedEnd > kForkHeaderSize) {
+    decoded.reserved = fork.substr(kForkHeaderSize, reservedEnd - kForkHeaderSize);
+  }
+  decoded.mapAttributes = GetU16(map, 22);
 
   const std::size_t typeList = GetU16(map, 24);
   const std::size_t nameList = GetU16(map, 26);
@@ -55,8 +66,9 @@ std::optional<std::vector<Resource>> DecodeFork(std::string_view fork) {
   const std::size_t typeCount = (GetU16(map, typeList) + 1u) & 0xFFFFu;
   if (typeList + 2 + typeCount * kTypeEntrySize > map.size()) return std::nullopt;
 
-  // Sound forks neither share references nor data between resources; refusing
-  // that keeps a hostile fork from multiplying a small file into a huge list.
+  // References may share a data block, but what they come to is held to what
+  // a fork can hold when written again (each block starting within a 3-byte
+  // offset), so a hostile fork cannot multiply a small file into a huge list.
   std::uint64_t referenceBytes = 0;
   std::uint64_t dataBytes = 0;
   for (std::size_t t = 0; t < typeCount; ++t) {
@@ -81,21 +93,23 @@ std::optional<std::vector<Resource>> DecodeFork(std::string_view fork) {
         if (at + 1 + length > map.size()) return std::nullopt;
         resource.name = std::string(map.substr(at + 1, length));
       }
+      resource.attributes = static_cast<std::uint8_t>(map[ref + 4]);
       const std::uint64_t at = GetU32(map, ref + 4) & kMaxDataOffset;
       if (at + 4 > data.size()) return std::nullopt;
       const std::uint64_t length = GetU32(data, at);
       if (length > data.size() - at - 4) return std::nullopt;
       dataBytes += length;
-      if (dataBytes > data.size()) return std::nullopt;
+      if (dataBytes > data.size() + kMaxDataOffset) return std::nullopt;
       resource.data = std::string(data.substr(at + 4, length));
-      resources.push_back(std::move(resource));
+      decoded.resources.push_back(std::move(resource));
     }
   }
-  return resources;
+  return decoded;
 }
 
 // None when the resources do not fit the format's offsets.
-std::optional<std::string> EncodeFork(const std::vector<Resource>& resources) {
+std::optional<std::string> EncodeFork(const std::vector<Resource>& resources, const std::string& reserved,
+                                      std::uint16_t mapAttributes) {
   std::vector<std::string> types;
   for (const Resource& resource : resources) {
     if (std::find(types.begin(), types.end(), resource.type) == types.end()) {
@@ -128,8 +142,9 @@ std::optional<std::string> EncodeFork(const std::vector<Resource>& resources) {
         names.push_back(static_cast<char>(name.size()));
         names += name;
       }
-      PutU32(references, static_cast<std::uint32_t>(data.size()));  // attributes byte 0
-      PutU32(references, 0);                                        // handle
+      PutU32(references,
+             (std::uint32_t{resource.attributes} << 24) | static_cast<std::uint32_t>(data.size()));
+      PutU32(references, 0);  // handle
       PutU32(data, static_cast<std::uint32_t>(resource.data.size()));
       data += resource.data;
     }
@@ -151,13 +166,13 @@ std::optional<std::string> EncodeFork(const std::vector<Resource>& resources) {
   PutU32(header, static_cast<std::uint32_t>(data.size()));
   PutU32(header, static_cast<std::uint32_t>(mapLength));
 
-  std::string fork = header;
+  std::string fork = header + reserved;
   fork.resize(kDataStart, '\0');
   fork += data;
   fork += header;   // the map starts with a copy of the header
   PutU32(fork, 0);  // next map handle
   PutU16(fork, 0);  // file reference
-  PutU16(fork, 0);  // fork attributes
+  PutU16(fork, mapAttributes);
   PutU16(fork, static_cast<std::uint16_t>(kMapHeaderSize));
   PutU16(fork, static_cast<std::uint16_t>(nameListOffset));
   fork += typeList;
@@ -171,9 +186,13 @@ std::optional<std::string> EncodeFork(const std::vector<Resource>& resources) {
 ResourceFork::ResourceFork(std::string filePath) : path_(std::move(filePath)) {
   const detail::Companion companion = detail::ReadCompanion(path_);
   if (const std::string* fork = companion.content.Find(detail::kEntryResourceFork)) {
-    // A damaged fork reads as an empty one.
-    if (std::optional<std::vector<Resource>> decoded = DecodeFork(*fork)) {
-      resources_ = std::move(*decoded);
+    // A damaged fork reads as an empty one, and is never written over.
+    if (std::optional<DecodedFork> decoded = DecodeFork(*fork)) {
+      resources_ = std::move(decoded->resources);
+      reserved_ = std::move(decoded->reserved);
+      mapAttributes_ = decoded->mapAttributes;
+    } else {
+      unreadable_ = true;
     }
   }
 }
@@ -210,17 +229,14 @@ bool ResourceFork::Close() {
   dirty_ = false;
   // The item may have gone since the fork was opened; a companion alone
   // would be an orphan.
-  if (!detail::ExistsOnDisk(path_)) return false;
-  const std::optional<std::string> fork = EncodeFork(resources_);
+  if (unreadable_ || !detail::ExistsOnDisk(path_)) return false;
+  std::optional<std::string> fork = EncodeFork(resources_, reserved_, mapAttributes_);
   if (!fork) return false;
   // Read again just before writing, so Finder info set meanwhile is kept.
   detail::Companion companion = detail::ReadCompanion(path_);
   if (companion.state == detail::CompanionState::Unreadable) return false;
-  if (companion.content.Find(detail::kEntryFinderInfo) == nullptr) {
-    companion.content.Set(detail::kEntryFinderInfo, std::string(detail::kFinderInfoSize, '\0'));
-  }
-  companion.content.Set(detail::kEntryResourceFork, *fork);
-  return detail::WriteCompanion(path_, companion.content);
+  companion.content.Set(detail::kEntryResourceFork, std::move(*fork));
+  return detail::WriteCompanion(path_, std::move(companion.content));
 }
 
 }  // namespace fw

@@ -157,8 +157,9 @@ TEST_F(Metadata, CodesAreFourBytesAndOnlyExistingFilesHaveThem) {
   EXPECT_FALSE(data.Visible());
   EXPECT_EQ(data.MacType(), "");
   const auto entries = ParseCompanion(ReadBytes(folder_.NativePath() + "/._BZL Data"));
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].data, std::string(8, '\0') + "\x40" + std::string(23, '\0'));
+  EXPECT_EQ(entries[1].data, "");  // an empty fork, as macOS writes for a folder
 }
 
 std::string U32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
@@ -179,7 +180,7 @@ TEST_F(Metadata, ForeignCompanionIsReadAndKeptWhenRewritten) {
   EXPECT_EQ(file_.MacCreator(), "ttxt");
   file_.SetMacCreator("LKSP");
   const std::string rewritten = ReadBytes(CompanionPath());
-  EXPECT_EQ(rewritten.substr(8, 16), "ToolMark filler!");
+  EXPECT_EQ(rewritten.substr(8, 16), "Mac OS X        ");
   const auto entries = ParseCompanion(rewritten);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].data.substr(0, 8), "TEXTLKSP");
@@ -232,6 +233,42 @@ TEST_F(Metadata, CorruptCompanionReadsAsNoMetadata) {
     file_.SetMacCreator("LKSP");
     EXPECT_EQ(file_.MacCreator(), "LKSP");
     EXPECT_EQ(file_.Length(), 14);
+  }
+}
+
+TEST_F(Metadata, CompanionsAreWrittenAsMacOSWritesThemAndKeepWhatOthersWrote) {
+  // As macOS lays it out: Finder info with its extended-attributes area, then the fork at 0xF10 with bytes
+  // of its own after its header, map attributes, and two references (attributes 0x20) to one block.
+  const std::string head = U32(256) + U32(271) + U32(15) + U32(62), ref = "\xFF\xFF\x20\0\0\0\0\0\0\0"s;
+  const std::string ownr = U32(11) + "Preferences",
+                    fork = head + std::string(240, 'S') + ownr + head + U32(0) +
+                           "\0\0\0\x20\0\x1C\0\x3E\0\0Ownr\0\1\0\x0A\0\x80"s + ref + "\0\x81"s + ref;
+  const std::string info = "TEXTttxt" + std::string(24, '\0') + "\0\0ATTR"s + U32(0) + U32(0xF10) +
+                           U32(0x78) + std::string(0xEDE - 50, '\0');
+  const std::string mac = U32(0x00051607) + U32(0x00020000) + "Mac OS X        \0\2"s + U32(9) + U32(0x32) +
+                          U32(0xEDE) + U32(2) + U32(0xF10) + U32(fork.size()) + info + fork;
+  const std::string zeros = std::string(mac).replace(8, 16, 16, '\0');  // the filler we used to write
+  const std::string damaged = std::string(mac).replace(0xF10 + 256, 4, U32(16));  // block past the data
+  // The companion before, whether a resource is added (else the type stamped again), whether that is
+  // written, and what the companion then holds (all of it when not written).
+  const std::tuple<const char*, std::string, bool, bool, std::string> rows[] = {
+      {"macOS's filler, even for the same stamp", zeros, false, true, "\0\2\0\0Mac OS X        \0\2"s},
+      {"no fork (an empty companion): an empty one after the Finder info", "", false, true,
+       "\0\2"s + U32(9) + U32(0x32) + U32(32) + U32(2) + U32(0x52) + U32(0)},
+      {"the fork's own bytes after its header", mac, true, true, std::string(240, 'S')},
+      {"the map's attributes", mac, true, true, U32(0) + "\0\0\0\x20\0\x1C"s},
+      {"the references' attributes", mac, true, true, "\0\x81\xFF\xFF\x20"s},
+      {"two references to one block", mac, true, true, ownr + ownr + U32(1) + "x"},
+      {"a fork that cannot be read", damaged, true, false, damaged},
+  };
+  for (const auto& [what, before, adds, written, after] : rows) {
+    SCOPED_TRACE(what);
+    WriteCompanion(before);
+    auto fork = file_.OpenResourceFork();
+    adds ? fork->AddResource("x", "STR ", 1, "") : file_.SetMacType("TEXT");
+    EXPECT_EQ(fork->Close(), written);
+    const std::string bytes = ReadBytes(CompanionPath());
+    EXPECT_TRUE(written ? bytes.find(after) != std::string::npos : bytes == after);
   }
 }
 

@@ -1,7 +1,8 @@
 // The reader of AppleDouble companion files ("._" + name), which carry a
 // file's type, creator, invisible flag and resource fork. The companion is
 // read as bytes, written back, and used as the companion of a real file
-// whose metadata is then read and changed: nothing readable may be lost.
+// whose metadata is then read and changed: nothing readable may be lost,
+// and a fork that cannot be read (so reads as empty) is not written over.
 // Input: the companion's bytes.
 #include "framework/files/AppleDouble.h"
 
@@ -94,7 +95,10 @@ void FuzzOne(const std::uint8_t* data, std::size_t size) {
   {
     fw::ResourceFork fork(path);
     fork.AddResource(added.data, added.type, added.id, added.name);
-    FUZZ_CHECK(fork.Close(), "a resource fork could not be written");
+    if (!fork.Close()) {
+      FUZZ_CHECK(resources.empty(), "a resource fork that was read could not be written");
+      return;
+    }
   }
   const fw::ResourceFork reopened(path);
   const std::optional<fw::Resource> got = reopened.GetResource(added.type, added.id);
