@@ -59,6 +59,9 @@ std::string UpdateFile(long fillers) {
 
 void BM_UpdateFile(benchmark::State& state) {
   const std::string file = UpdateFile(state.range(0));
+  // Once untimed, as the chunked decoder: a run of one iteration would
+  // otherwise time the heap's first growth to this size.
+  Globals::ParseUpdateInfo(file);
   for (auto _ : state) {
     Globals::ParseUpdateInfo(file);
     benchmark::DoNotOptimize(Globals::ChangeLogData);
@@ -67,7 +70,9 @@ void BM_UpdateFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_UpdateFile)->Apply([](auto* b) { parsebench::Sizes(b, 20000); });
+// A line is about 32 bytes of input, and the pair it makes holds two
+// strings of 32 bytes, the value's text in a block of its own besides.
+BENCHMARK(BM_UpdateFile)->Apply([](auto* b) { parsebench::SizesPastCache(b, 20000, 32 + 3 * 32); });
 
 // The preferences file holds 101 pairs (as many as are read); the input
 // grows with the length of their values.

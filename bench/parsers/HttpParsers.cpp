@@ -57,16 +57,23 @@ void BM_ChunkedDecode(benchmark::State& state) {
   for (long i = 0; i < state.range(0); ++i) body += "40;ext=1\r\n" + piece + "\r\n";
   body += "0\r\n\r\n";
   BasicHTTP http;
-  std::string out;
+  // Once untimed: a run of one iteration (the large sizes) would otherwise
+  // time the heap's first growth to this size, which the runs of many
+  // iterations at the small sizes pay only once. Each result is freed in
+  // its iteration, so that every call finds the heap as the first left it.
+  std::size_t decoded = http.ParseChunked(body).size();
   for (auto _ : state) {
-    out = http.ParseChunked(body);
-    benchmark::DoNotOptimize(out);
+    const std::string out = http.ParseChunked(body);
+    benchmark::DoNotOptimize(out.data());
+    decoded = out.size();
   }
-  if (out.size() != static_cast<std::size_t>(64 * state.range(0))) state.SkipWithError("wrong decoded size");
+  if (decoded != static_cast<std::size_t>(64 * state.range(0))) state.SkipWithError("wrong decoded size");
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
-BENCHMARK(BM_ChunkedDecode)->Apply([](auto* b) { parsebench::Sizes(b, 20000); });
+// A chunk is 76 bytes of input ("40;ext=1", its data and the line ends)
+// and 64 of output.
+BENCHMARK(BM_ChunkedDecode)->Apply([](auto* b) { parsebench::SizesPastCache(b, 20000, 76 + 64); });
 
 void BM_CookieParse(benchmark::State& state) {
   static const char* kAttributes[] = {"path=/forecast", "domain=.example.org", "max-age=3600",

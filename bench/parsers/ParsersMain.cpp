@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include "app/App.h"
 #include "app/MainWin.h"
 #include "app/Startup.h"
@@ -18,14 +20,17 @@
 #include "framework/ui/ShowURL.h"
 #include "framework/ui/Thread.h"
 #include "framework/ui/Timer.h"
+#include "parsers/Sizes.h"
 
 int main(int argc, char** argv) {
-  // Freed memory stays with the process. Otherwise a large input's buffers
-  // go back to the system after every call and are faulted in again on the
-  // next, while a small input's are reused: the ten-times ratio would then
-  // measure the allocator's trim policy rather than the parser.
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  // Freed memory stays with the process, however large the block (the
+  // inputs sized past the cache reach hundreds of MiB). Otherwise a large
+  // input's buffers go back to the system after every call and are faulted
+  // in again on the next, while a small input's are reused: the ten-times
+  // ratio would then measure the allocator's trim policy rather than the
+  // parser.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir root(QDir::tempPath() + "/breezeling-bench-XXXXXX");
   if (!root.isValid()) return 1;
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
   // The start-up check has been answered: an update reply starts no weather.
   Globals::InitialUpdateCheckRun = true;
 
+  benchmark::AddCustomContext("last_level_cache_bytes", std::to_string(parsebench::LastLevelCache()));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   _ReleaseAll();

@@ -146,6 +146,10 @@ def section_parsers(args, goals, results):
         return
     with open(out_file) as f:
         data = json.load(f)
+    cache = data.get("context", {}).get("last_level_cache_bytes")
+    if cache:
+        say(f"(last-level cache {int(cache) / MIB:.0f} MiB; the chunked decoder and the update file start "
+            "at twice that in data)")
 
     # name -> size -> times; name -> fit quality
     times, rms = {}, {}
@@ -352,18 +356,27 @@ def section_download(args, goals, results):
 # ---------------------------------------------------------------- start
 
 class Lines:
-    """Reads a stream on a thread; every line goes to the queue, and None
-    at its end."""
+    """Reads a stream on a thread; every line, as shape makes it, goes to the
+    queue (unless shape makes it None), and None at its end."""
 
-    def __init__(self, stream, sink):
-        self.thread = threading.Thread(target=self._run, args=(stream, sink), daemon=True)
+    def __init__(self, stream, sink, shape=lambda line: line):
+        self.thread = threading.Thread(target=self._run, args=(stream, sink, shape), daemon=True)
         self.thread.start()
 
     @staticmethod
-    def _run(stream, sink):
+    def _run(stream, sink, shape):
         for line in iter(stream.readline, ""):
-            sink.put(line.rstrip("\n"))
+            shaped = shape(line.rstrip("\n"))
+            if shaped is not None:
+                sink.put(shaped)
         sink.put(None)
+
+
+def stamped_reply(line):
+    """A reply in the stand-in's log ("T GET /path -> 200 (N bytes)") as a
+    line of the watcher's kind: "log T GET /path ..."."""
+    stamp, _, rest = line.partition(" ")
+    return f"log {stamp} {rest}" if stamp.isdigit() else None
 
 
 class Display:
@@ -401,7 +414,8 @@ class Display:
         # a moment after it has ended.
         for attempt in range(20):
             standin = subprocess.Popen([os.path.join(args.build, "tools", "breezeling-standin"),
-                                        "--port", str(args.standin_port), "--date", "2025-01-15"],
+                                        "--port", str(args.standin_port), "--date", "2025-01-15",
+                                        "--log-send-times"],
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             if standin.stdout.readline().startswith("listening on"):
                 break
@@ -412,13 +426,12 @@ class Display:
             time.sleep(0.5)
         self.procs.append(standin)
 
-        # The watcher reads the stand-in's log of replies itself, so that
-        # replies and paints come in the order they happened.
-        log_fd = standin.stderr.fileno()
-        watch = subprocess.Popen([os.path.join(args.build, "bench", "bench_paint_watch"), str(log_fd)],
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, pass_fds=(log_fd,),
+        # Replies and paints reach the queue by two paths, in either order;
+        # their stamps tell which came first (start_once).
+        Lines(standin.stderr, self.events, stamped_reply)
+        watch = subprocess.Popen([os.path.join(args.build, "bench", "bench_paint_watch")],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                  env=dict(os.environ, DISPLAY=self.display))
-        standin.stderr.close()
         self.procs.append(watch)
         self.watch = watch
         if watch.stdout.readline().strip() != "ready":
@@ -470,10 +483,11 @@ class StartFailed(RuntimeError):
 def start_once(display, cmd, env, shot=None):
     """Start to filled window, and the exit after a close request.
 
-    The stand-in logs each reply just before sending it. Once the weather
-    reply has gone out and no paint has followed for QUIET_NS, the window
-    is filled: its time is that of the last paint, which must have come
-    after the reply (a window last painted before it never showed the
+    The stand-in stamps each reply as it sends it, the watcher each paint
+    as it reads it (never earlier than the paint). Once the weather reply
+    has gone out and no paint has followed for QUIET_NS, the window is
+    filled: its time is that of the last paint, whose stamp must be later
+    than the reply's (a window last painted before it never showed the
     weather). Returns a dict of milliseconds from process start; raises
     StartFailed when the window was not filled.
     """
@@ -482,9 +496,9 @@ def start_once(display, cmd, env, shot=None):
         display.events.get_nowait()
     t0 = time.monotonic_ns()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    answered = None
+    answered = None  # the last weather reply's stamp
+    updated = None  # the first update file's, when one was asked for
     last_paint = None
-    filled = None  # the last paint after the weather reply
     windows = set()
     deadline = t0 + 20_000_000_000
     while True:
@@ -504,22 +518,23 @@ def start_once(display, cmd, env, shot=None):
             continue
         if line is None:
             continue
-        # The watcher's lines come in the order things happened: a paint
-        # after the reply's log line came after the reply.
+        # Lines come in no fixed order between the two sources; only the
+        # stamps order a paint against a reply.
         kind, stamp, rest = line.split(" ", 2)
         if kind == "log":
             if "/breezeling/weather" in rest:
-                answered, filled = int(stamp), None
+                answered = max(answered or 0, int(stamp))
+            elif "/updates/" in rest:
+                updated = min(updated or int(stamp), int(stamp))
         elif kind == "map":
             windows.add(rest)
         elif kind == "gone":
             windows.discard(rest)
         elif kind == "paint":
-            # The last paint of the run is the filled window: nothing
-            # changes on screen once the weather is shown.
             last_paint = max(last_paint or 0, int(stamp))
-            if answered is not None:
-                filled = int(stamp)
+    # The last paint of the run is the filled window: nothing changes on
+    # screen once the weather is shown.
+    filled = last_paint if last_paint is not None and last_paint > answered else None
     cpu = cpu_ms(proc.pid)
     if shot:
         for window in windows:
@@ -537,11 +552,21 @@ def start_once(display, cmd, env, shot=None):
         exited = None
     if filled is None:
         raise StartFailed("no paint after the weather reply")
-    return {"answered": (answered - t0) / 1e6, "filled": (filled - t0) / 1e6, "exit": exited, "cpu": cpu}
+    return {"updated": (updated - t0) / 1e6 if updated else None, "answered": (answered - t0) / 1e6,
+            "filled": (filled - t0) / 1e6, "exit": exited, "cpu": cpu}
+
+
+# The program and its two yardsticks: name -> (label, bare window arguments).
+START_YARDSTICKS = {
+    "bare-same-requests": ("bare, same requests", ["--same-requests"]),
+    "bare": ("bare, one request", []),
+}
+START_LIMIT = 1.10
 
 
 def section_start(args, goals, results):
-    say(f"== Start to a filled main window, program and bare Qt window alternately ({args.start_rounds} each)")
+    say("== Start to a filled main window, program and bare Qt windows alternately "
+        f"({args.start_rounds} each)")
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     # The downloads before leave gigabytes of written file for the kernel to
@@ -553,10 +578,9 @@ def section_start(args, goals, results):
     homes = tempfile.mkdtemp(prefix="breezeling-bench-")
     try:
         host = f"127.0.0.1:{args.standin_port}"
-        programs = {
-            "breezeling": [os.path.join(args.build, "app", "breezeling")],
-            "bare": [os.path.join(args.build, "bench", "bench_bare_window"), host],
-        }
+        programs = {"breezeling": [os.path.join(args.build, "app", "breezeling")]}
+        for name, (_, extra) in START_YARDSTICKS.items():
+            programs[name] = [os.path.join(args.build, "bench", "bench_bare_window"), host] + extra
         envs = {}
         for name in programs:
             config = os.path.join(homes, name, "config")
@@ -587,36 +611,48 @@ def section_start(args, goals, results):
         shutil.rmtree(homes, ignore_errors=True)
 
     out = {}
+    labels = {"breezeling": "breezeling", **{name: label for name, (label, _) in START_YARDSTICKS.items()}}
     for name, list_ in runs.items():
         if failures[name]:
             whys = ", ".join(f"{why}: {count}" for why, count in failures[name].items())
-            say(f"  {name}: {sum(failures[name].values())} of {args.start_rounds} starts failed ({whys})")
+            say(f"  {labels[name]}: {sum(failures[name].values())} of {args.start_rounds} starts failed ({whys})")
         if not list_:
             continue
         exits = [r["exit"] for r in list_ if r["exit"] is not None]
         cpus = [r["cpu"] for r in list_ if r["cpu"] is not None]
-        out[name] = {"answered_ms": median([r["answered"] for r in list_]),
+        out[name] = {"updated_ms": median([r["updated"] for r in list_ if r["updated"] is not None]),
+                     "answered_ms": median([r["answered"] for r in list_]),
                      "filled_ms": median([r["filled"] for r in list_]),
                      "cpu_ms": median(cpus),
                      "exit_ms": median(exits)}
         s = out[name]
         exit_text = f"{s['exit_ms']:.0f} ms" if s["exit_ms"] is not None else "did not exit"
         cpu_text = f"{s['cpu_ms']:.0f} ms" if s["cpu_ms"] is not None else "?"
-        say(f"  {name:11} weather answered {s['answered_ms']:7.1f} ms, window filled {s['filled_ms']:7.1f} ms "
-            f"(processor {cpu_text}), exit {exit_text} after the close")
+        update_text = f"{s['updated_ms']:5.1f} ms" if s["updated_ms"] is not None else "    -   "
+        say(f"  {labels[name]:20} update {update_text}, weather {s['answered_ms']:5.1f} ms, "
+            f"filled {s['filled_ms']:5.1f} ms (processor {cpu_text}), exit {exit_text} after the close")
     results["start"] = out
-    ratio = None
-    if "breezeling" in out and "bare" in out:
-        ratio = out["breezeling"]["filled_ms"] / out["bare"]["filled_ms"]
-        if out["breezeling"]["cpu_ms"] and out["bare"]["cpu_ms"]:
-            say(f"  processor time to the filled window: {out['breezeling']['cpu_ms'] / out['bare']['cpu_ms']:.2f}x "
-                "the bare window's (steadier than wall time on a busy machine)")
-    if any(failures.values()):
-        # The medians of the starts that worked would hide the ones that did not.
-        if ratio is not None:
-            say(f"  (the filled starts alone: {ratio:.2f}x; the goal fails with the starts that failed)")
+
+    ratios = {}
+    for name, (label, _) in START_YARDSTICKS.items():
         ratio = None
-    goals.at_most("start-vs-bare", ratio, 1.15)
+        if "breezeling" in out and name in out:
+            ratio = out["breezeling"]["filled_ms"] / out[name]["filled_ms"]
+            cpu = ""
+            if out["breezeling"]["cpu_ms"] and out[name]["cpu_ms"]:
+                cpu = f", processor time {out['breezeling']['cpu_ms'] / out[name]['cpu_ms']:.2f}x"
+            say(f"  against the {label}: window filled {ratio:.2f}x{cpu}")
+            if failures["breezeling"] or failures[name]:
+                # The medians of the starts that worked would hide the ones
+                # that did not.
+                say("    (the filled starts alone; the starts that failed fail the comparison)")
+                ratio = None
+        ratios[name] = ratio
+    results["start"]["ratios"] = ratios
+    # The program cannot ask for the weather before the update file has
+    # answered, so only the yardstick that waits as long is a fair one; the
+    # other shows what that order costs.
+    goals.at_most("start-vs-bare-same-requests", ratios["bare-same-requests"], START_LIMIT)
     say()
 
 
@@ -637,7 +673,7 @@ def expected_goals(args):
         "download": [("basichttp-memory-time-vs-curl", 1.5), ("basichttp-memory-peak-mib", args.memory_mib + 32),
                      (file_goal(args), 0.9), ("basichttp-file-peak-growth-mib", 32),
                      ("httpsocket-memory-time-vs-curl", 1.5)],
-        "start": [("start-vs-bare", 1.15)],
+        "start": [("start-vs-bare-same-requests", START_LIMIT)],
     }
 
 

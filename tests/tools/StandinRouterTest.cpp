@@ -148,18 +148,20 @@ TEST(StandinFiles, DefaultUpdateFileAnnouncesNothing) {
 TEST(StandinOptions, CommandLine) {
   ParsedArguments p =
       ParseArguments({"--port", "5000", "--status", "/breezeling/weather=500", "--status=/a=b=429", "--quiet",
-                      "--update-file=/tmp/u.txt", "--date", "2024-02-29"});
+                      "--update-file=/tmp/u.txt", "--date", "2024-02-29", "--log-send-times"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.settings.port, 5000);
   EXPECT_EQ(p.settings.statusOverrides,
             (std::map<std::string, int>{{"/breezeling/weather", 500}, {"/a=b", 429}}));
   EXPECT_TRUE(p.settings.quiet);
+  EXPECT_TRUE(p.settings.logSendTimes);
   EXPECT_EQ(p.settings.updateFile, "/tmp/u.txt");
   ASSERT_TRUE(p.settings.date.has_value());
   EXPECT_EQ(p.settings.date->day, 29);
   p = ParseArguments({});
   EXPECT_EQ(p.error, "");
   EXPECT_EQ(p.settings.port, DefaultSettings().port);
+  EXPECT_FALSE(p.settings.logSendTimes);
   EXPECT_TRUE(ParseArguments({"--help"}).help);
   const std::vector<std::vector<std::string>> bad = {
       {"--port"},
@@ -175,6 +177,7 @@ TEST(StandinOptions, CommandLine) {
       {"--date", "26-1-1"},
       {"--bogus"},
       {"--quiet=yes"},
+      {"--log-send-times=1"},
       {"--update-file="},
       {"stray"},
   };

@@ -71,6 +71,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       out.help = true;
     } else if (name == "--quiet") {
       out.settings.quiet = true;
+    } else if (name == "--log-send-times") {
+      out.settings.logSendTimes = true;
     } else if (name == "--port") {
       auto port = WholeNumber(*value, 0, 65535);
       if (!port) return fail("--port wants a number from 0 to 65535, not \"" + *value + "\"");
@@ -115,6 +117,8 @@ std::string Usage() {
          "  --status PATH=CODE  answer PATH (no query) with status CODE; repeatable\n"
          "  --date YYYY-MM-DD   make the weather for this date instead of today\n"
          "  --quiet             do not log requests\n"
+         "  --log-send-times    start each logged reply with the time it was sent\n"
+         "                      (monotonic clock, nanoseconds)\n"
          "  --help              show this text\n";
 }
 

@@ -19,7 +19,7 @@ struct ParsedArguments {
 // args without the program name. Options:
 //   --port N (0..65535; 0 picks a free port), --update-file PATH,
 //   --status PATH=CODE (repeatable; PATH starts with "/", CODE 100..599),
-//   --date YYYY-MM-DD, --quiet, --help.
+//   --date YYYY-MM-DD, --quiet, --log-send-times, --help.
 // "--name value" and "--name=value" are both accepted.
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 

@@ -22,6 +22,10 @@ struct Settings {
   // Path (without query) -> status to answer it with, whatever it is.
   std::map<std::string, int> statusOverrides;
   bool quiet = false;
+  // Each logged reply starts with the time it went out: the monotonic
+  // clock in nanoseconds, which other programs on the machine can put
+  // beside their own events.
+  bool logSendTimes = false;
   // The weather is made for this date; today's local date when unset.
   std::optional<Date> date;
 };

@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +33,13 @@ using namespace standin;
 // this long to read it and hang up before the connection is dropped.
 constexpr int kRequestTimeoutMs = 15000;
 constexpr int kLingerMs = 5000;
+
+// steady_clock is CLOCK_MONOTONIC on Linux, the clock other programs read.
+std::int64_t MonotonicNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void Log(const Settings& settings, const std::string& line) {
   if (settings.quiet) return;
@@ -103,8 +112,12 @@ class Connection {
     answered_ = true;
     received_.clear();
     const std::string bytes = SerializeResponse(response, withBody);
-    Log(settings_, what + " -> " + std::to_string(response.status) + " (" +
-                       std::to_string(response.body.size()) + " bytes)");
+    std::string line = what + " -> " + std::to_string(response.status) + " (" +
+                       std::to_string(response.body.size()) + " bytes)";
+    // Taken before the reply leaves, so that anything the client does
+    // with it carries a later time.
+    if (settings_.logSendTimes) line = std::to_string(MonotonicNanoseconds()) + " " + line;
+    Log(settings_, line);
     socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     socket_->flush();
     timer_->start(kLingerMs);
