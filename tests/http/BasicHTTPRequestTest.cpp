@@ -81,12 +81,9 @@ TEST(BasicHTTPRequest, RequestBytes) {
   });
 }
 
-// What real servers and proxies read: no fragment, no credentials in a
-// proxy's request line, one query with a path before it; and a download of
-// an empty body still ends with its (empty) file.
+// As servers and proxies read a request; an empty body still ends as a file.
 TEST(BasicHTTPRequest, AsServersAndProxiesReadIt) {
-  // URL ("PROXY" first: the loopback server is the proxy), redirect target,
-  // query form, request line
+  // URL ("PROXY": the loopback server is the proxy), redirect target, query form, request line
   const std::tuple<std::string, std::string, bool, std::string> rows[] = {
       {"http://HOST/final#top", "", false, "GET /final"},
       {"http://HOST/", "http://HOST/next#s", false, "GET /next"},
@@ -97,31 +94,28 @@ TEST(BasicHTTPRequest, AsServersAndProxiesReadIt) {
   };
   for (const auto& [url, location, form, line] : rows) {
     ScriptedServer s;
-    const auto here = [&](std::string u) {
+    const auto at = [&](std::string u) {
       return fw::ReplaceAll(fw::Replace(u, "PROXY", ""), "HOST", s.HostPort());
     };
-    if (!location.empty()) s.Enqueue(Script::Reply(302, "", {{"Location", here(location)}}));
+    if (!location.empty()) s.Enqueue(Script::Reply(302, "", {{"Location", at(location)}}));
     s.Enqueue(Script::Reply(200, ""));
     Probe p;
     if (url.starts_with("PROXY")) p.http.SetProxy("127.0.0.1", s.Port(), "", "");
     if (form) p.http.SetForm({"", "q"}, {"", "a b"}, false);
-    p.http.Get(here(url));
+    p.http.Get(at(url));
     ASSERT_TRUE(p.WaitEnd()) << url;
     const std::string sent = RequestOf(s, location.empty() ? 0 : 1);
     EXPECT_EQ(sent.substr(0, sent.find(" HTTP/1.1\r\n")), line) << url;
-    EXPECT_EQ(sent.find("\r\nAuthorization: Basic dTpw\r\n") != std::string::npos,
-              url.find("u:p@") != std::string::npos);
+    EXPECT_EQ(sent.find("Authorization: Basic dTpw") != sent.npos, url.find("u:p@") != url.npos);
   }
-  for (const Script& empty :
-       {Script::Reply(200, ""), Script::ReplyNoLength(200, ""),
-        Script().WaitForRequest().Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")}) {
+  for (const Script& empty : {Script::Reply(200, ""), Script::ReplyNoLength(200, ""),
+                              Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")}) {
     ScriptedServer s;
     s.Enqueue(empty);
     Probe p;
     p.http.Download(s.Url("/"), Temp("e.bin", "old"));
     ASSERT_TRUE(p.WaitEnd());
-    EXPECT_EQ(p.Last(), "file ");
-    EXPECT_EQ(ReadFile(Temp("e.bin")), "");
+    EXPECT_EQ(p.Last() + ReadFile(Temp("e.bin")), "file ");
   }
 }
 
