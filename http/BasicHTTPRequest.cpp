@@ -237,13 +237,7 @@ void BasicHTTP::Authorize(const std::string& user, const std::string& password) 
 void BasicHTTP::SendRequest() {
   if (!FormData.empty() && !SendFormAfter) {
     // A path that already holds a query takes the form as more of its pairs.
-    const std::size_t query = Path.find('?');
-    if (query == std::string::npos) {
-      Path += "?";
-    } else if (query + 1 < Path.size() && Path.back() != '&') {
-      Path += "&";
-    }
-    Path += FormData;
+    Path += (Path.find('?') == std::string::npos ? "?" : "&") + FormData;
     FormData.clear();
   }
   const std::string requestLine = Command + " " + Path + " HTTP/1.1" + CRLF;
