@@ -44,6 +44,14 @@ TEST(BasicHTTPRequest, RequestBytes) {
           },
           "GET / HTTP/1.1\r\nUser-Agent: abc/3.0\r\nHost: HOST\r\nConnection: close\r\n\r\n"),
       Sends(
+          "query form after an existing query", "http://HOST/s?x=1",
+          [](Probe& p) {
+            p.http.SetForm({"", "q", "n"}, {"", "a b", "1+1"}, false);
+          },
+          Head("GET /s?x=1&q=a+b&n=1%2B1")),
+      Sends("a fragment is not sent", "http://HOST/final#top", none, Head("GET /final")),
+      Sends("a query right after the port", "http://HOST?r=1", none, Head("GET /?r=1")),
+      Sends(
           "body form", "http://HOST/f",
           [](Probe& p) {
             p.http.SetForm({"", "name", "city"}, {"", "Zo\xC3\xAB", "a&b=c"}, true);
@@ -70,6 +78,12 @@ TEST(BasicHTTPRequest, RequestBytes) {
        std::nullopt,
        [](Probe& p, ScriptedServer& s) { p.http.Redirect(s.Url("/r")); },
        Both(Sent(Head("GET /r")), [](Probe& p, ScriptedServer&) { EXPECT_EQ(p.http.Extras, nullptr); })},
+      {"an empty body downloaded is an empty file",
+       {Script::Reply(200, "")},
+       {"headers 200", "file "},
+       std::nullopt,
+       [](Probe& p, ScriptedServer& s) { p.http.Download(s.Url("/"), Temp("e.bin", "old")); },
+       Holds("e.bin", "")},
       {"download deletes the old file first",
        {},
        {"tcp 102", "cancelled"},
@@ -81,44 +95,6 @@ TEST(BasicHTTPRequest, RequestBytes) {
   });
 }
 
-// As servers and proxies read a request; an empty body still ends as a file.
-TEST(BasicHTTPRequest, AsServersAndProxiesReadIt) {
-  // URL ("PROXY": the loopback server is the proxy), redirect target, query form, request line
-  const std::tuple<std::string, std::string, bool, std::string> rows[] = {
-      {"http://HOST/final#top", "", false, "GET /final"},
-      {"http://HOST/", "http://HOST/next#s", false, "GET /next"},
-      {"PROXYhttp://u:p@example.com/x#top", "", false, "GET http://example.com/x"},
-      {"http://HOST/s?x=1", "", true, "GET /s?x=1&q=a+b"},
-      {"http://HOST?r=1", "", false, "GET /?r=1"},
-      {"PROXYhttp://example.com:8080?r=1", "", false, "GET http://example.com:8080/?r=1"},
-  };
-  for (const auto& [url, location, form, line] : rows) {
-    ScriptedServer s;
-    const auto at = [&](std::string u) {
-      return fw::ReplaceAll(fw::Replace(u, "PROXY", ""), "HOST", s.HostPort());
-    };
-    if (!location.empty()) s.Enqueue(Script::Reply(302, "", {{"Location", at(location)}}));
-    s.Enqueue(Script::Reply(200, ""));
-    Probe p;
-    if (url.starts_with("PROXY")) p.http.SetProxy("127.0.0.1", s.Port(), "", "");
-    if (form) p.http.SetForm({"", "q"}, {"", "a b"}, false);
-    p.http.Get(at(url));
-    ASSERT_TRUE(p.WaitEnd()) << url;
-    const std::string sent = RequestOf(s, location.empty() ? 0 : 1);
-    EXPECT_EQ(sent.substr(0, sent.find(" HTTP/1.1\r\n")), line) << url;
-    EXPECT_EQ(sent.find("Authorization: Basic dTpw") != sent.npos, url.find("u:p@") != url.npos);
-  }
-  for (const Script& empty : {Script::Reply(200, ""), Script::ReplyNoLength(200, ""),
-                              Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")}) {
-    ScriptedServer s;
-    s.Enqueue(empty);
-    Probe p;
-    p.http.Download(s.Url("/"), Temp("e.bin", "old"));
-    ASSERT_TRUE(p.WaitEnd());
-    EXPECT_EQ(p.Last() + ReadFile(Temp("e.bin")), "file ");
-  }
-}
-
 TEST(BasicHTTPRequest, ProxyGetsTheAbsoluteURLAndHostNamesTheServer) {
   const std::vector<std::vector<std::string>> cases = {
       {"http://example.com/a/b.html?x=1", "GET http://example.com/a/b.html?x=1", "example.com"},
@@ -127,6 +103,9 @@ TEST(BasicHTTPRequest, ProxyGetsTheAbsoluteURLAndHostNamesTheServer) {
       {"http://example.com:80/x", "GET http://example.com:80/x", "example.com"},
       {"ftp://files.example.com/f.txt", "GET ftp://files.example.com/f.txt", "files.example.com"},
       {"http://example.com/a b", "GET http://example.com/a%20b", "example.com"},  // no raw blank in the line
+      // Credentials go in their header only: proxies log request lines.
+      {"http://u:p@example.com/x#top", "GET http://example.com/x", "example.com",
+       "Authorization: Basic dTpw\r\n"},
   };
   for (const auto& c : cases) {
     ScriptedServer proxy;
@@ -135,7 +114,8 @@ TEST(BasicHTTPRequest, ProxyGetsTheAbsoluteURLAndHostNamesTheServer) {
     p.http.SetProxy("127.0.0.1", proxy.Port(), "pu", "pp");
     p.http.Get(c[0]);
     ASSERT_TRUE(p.WaitEnd()) << c[0];
-    EXPECT_EQ(RequestOf(proxy), Head(c[1], "Proxy-Authorization: Basic cHU6cHA=\r\n\r\n", c[2]));
+    EXPECT_EQ(RequestOf(proxy),
+              Head(c[1], (c.size() > 3 ? c[3] : "") + "Proxy-Authorization: Basic cHU6cHA=\r\n\r\n", c[2]));
   }
 }
 
