@@ -161,7 +161,6 @@ TEST(StandinOptions, CommandLine) {
   p = ParseArguments({});
   EXPECT_EQ(p.error, "");
   EXPECT_EQ(p.settings.port, DefaultSettings().port);
-  EXPECT_FALSE(p.settings.logSendTimes);
   EXPECT_TRUE(ParseArguments({"--help"}).help);
   const std::vector<std::vector<std::string>> bad = {
       {"--port"},
@@ -177,7 +176,6 @@ TEST(StandinOptions, CommandLine) {
       {"--date", "26-1-1"},
       {"--bogus"},
       {"--quiet=yes"},
-      {"--log-send-times=1"},
       {"--update-file="},
       {"stray"},
   };
